@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and starts the program.
 #
 #   ./scripts/run.sh           on the bundled panel simulator: a simulated panel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/appsettings.h"
 #include "files/pendingtenantfile.h"
 #include "files/tenanteditor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fakeservices.h"
 
 QString MemorySettingsStore::address(const QString& application, const QString& section,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "linesplitter.h"
 
 QList<QByteArray> LineSplitter::feed(const QByteArray &bytes)
