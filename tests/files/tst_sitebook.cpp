@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/setform.h"
+#include "core/teamshipping.h"
 #include "desktop/controlevents.h"
 #include "files/journalview.h"
 #include "files/legacyimport.h"
 #include "files/sitebook.h"
 #include "files/sitebookdialog.h"
 #include "files/sitemenu.h"
+#include "files/teamdialog.h"
 #include "form/statuspanels.h"
 #include "form1rig.h"
 #include "journalreader.h"
@@ -13,8 +15,11 @@
 #include "store/sqlitestore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -22,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <thread>
 
@@ -53,6 +59,9 @@ private slots:
     void siteInUseDecidedAtConnect();
     void siteInUseFollowsRenameAndDelete();
     void dialogFromTheKeyboard();
+    void teamUriRefused_data();
+    void teamUriRefused();
+    void teamLeftFromTheMenu();
 };
 
 namespace {
@@ -600,6 +609,87 @@ void TstSiteBook::dialogFromTheKeyboard()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(rig.ctx().siteInUse, QStringLiteral("Harbour"));
     QCOMPARE(rig.ui().Text2->text(), QStringLiteral("555"));
+}
+
+void TstSiteBook::teamUriRefused_data()
+{
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QString>("box");   // a part of the box's prompt
+    QTest::addColumn<bool>("question");   // a Yes/No box, left at its default
+
+    QTest::addRow("password in the user part") << "postgresql://anna:secret@db.example.org/velno"
+                                               << "~/.pgpass" << false;
+    QTest::addRow("password as a parameter") << "postgresql://anna@db.example.org/velno?password=secret"
+                                             << "~/.pgpass" << false;
+    QTest::addRow("not a URI") << "db.example.org/velno"
+                               << "postgresql://" << false;
+    QTest::addRow("a colon without a port") << "postgresql://anna@db.example.org:/velno"
+                                            << "no port" << false;
+    QTest::addRow("weak TLS not accepted") << "postgresql://anna@db.example.org/velno?sslmode=require"
+                                           << "certificate is not checked" << true;
+}
+
+// Test and Join read the URI first: a fault in it, or TLS that does not
+// check the server, is told in a box before anything connects, and nothing
+// is stored.
+void TstSiteBook::teamUriRefused()
+{
+    QFETCH(QString, uri);
+    QFETCH(QString, box);
+    QFETCH(bool, question);
+    Form1Rig rig;
+    QCOMPARE(rig.ui().siteTeam->text(), QStringLiteral("&Team..."));
+    QVERIFY(rig.ui().sites->actions().contains(rig.ui().siteTeam));
+    TeamDialog dialog(rig.ctx(), rig.window->store(), rig.window.get());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Team"));
+    QVERIFY(dialog.note->text().contains(QStringLiteral("~/.pgpass (or PGPASSWORD, PGSERVICE)")));
+    QVERIFY(!dialog.leaveButton->isEnabled());
+    dialog.uri->setText(uri);
+    const QString status = dialog.status->text();
+    for (QPushButton* button : {dialog.testButton, dialog.joinButton}) {
+        const qsizetype shown = rig.fakes.prompter.boxes.size();
+        button->click();
+        QCOMPARE(rig.fakes.prompter.boxes.size(), shown + 1);
+        const MessageBox& asked = rig.fakes.prompter.boxes.last();
+        QVERIFY2(asked.prompt.contains(box), qPrintable(asked.prompt));
+        QCOMPARE(asked.title, QStringLiteral("Team"));
+        QCOMPARE(asked.buttons, question ? MessageBox::Buttons::YesNo : MessageBox::Buttons::Ok);
+        QVERIFY(!dialog.teamJoin().busy());
+        QCOMPARE(dialog.status->text(), status);
+        QVERIFY(dialog.testButton->isEnabled());
+    }
+    QVERIFY(rig.ctx().settings.teamDatabase().isEmpty());
+}
+
+// A team joined in an earlier run is shipped to from the start; Sites >
+// Team... shows its URI, and Leave team empties the key and stops shipping.
+void TstSiteBook::teamLeftFromTheMenu()
+{
+    const QString uri = QStringLiteral("postgresql://anna@/velno?host=/nonexistent/socket");
+    QTemporaryDir config;
+    IniSettingsStore(config.path())
+        .store(kMainTitle, QStringLiteral("Team"), QStringLiteral("database"), uri);
+    Form1Rig rig(RigOptions().settingsIn(config.path()));
+    QCOMPARE(rig.window->teamShipping().team(), uri);
+    QString shownUri;
+    bool leaveEnabled = false;
+    QTimer::singleShot(0, rig.window.get(), [&] {
+        auto* dialog = qobject_cast<TeamDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shownUri = dialog->uri->text();
+        leaveEnabled = dialog->leaveButton->isEnabled();
+        dialog->leaveButton->click();
+        leaveEnabled = leaveEnabled && !dialog->leaveButton->isEnabled();
+        dialog->closeButton->click();
+    });
+    rig.ui().siteTeam->trigger();
+    QCOMPARE(shownUri, uri);
+    QVERIFY(leaveEnabled);
+    QVERIFY(IniSettingsStore(config.path())
+                .read(kMainTitle, QStringLiteral("Team"), QStringLiteral("database"), QStringLiteral("?"))
+                .isEmpty());
+    QVERIFY(rig.window->teamShipping().team().isEmpty());
 }
 
 QTEST_MAIN(TstSiteBook)
